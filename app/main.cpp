@@ -1,2 +1,3 @@
-#include "platform/core/Log.h"
-int main() { lp::log::info("lampion"); return 0; }
+#include "platform/runner/Runner.h"
+
+int main(int argc, char** argv) { return lp::runner::main(argc, argv); }

@@ -102,6 +102,7 @@ void Engine::frame(float real_dt) {
     ++time_.frame;
     sequences_.set_clock(time_.time, time_.frame);
 
+    for (auto& s : subsystems_) s->feed_input(input_);
     if (on_frame_input) on_frame_input(*this);
     input_.begin_frame();
     for (auto& s : subsystems_) s->before_frame(time_);

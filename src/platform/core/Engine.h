@@ -33,6 +33,7 @@ public:
     virtual void on_engine_start(Engine&) {}
     virtual void on_scene_loaded(Scene&) {}
     virtual void on_scene_unloading(Scene&) {}
+    virtual void feed_input(Input&) {}              // window and controllers, before input is read
     virtual void before_frame(const Time&) {}       // after input, before physics
     virtual void physics_step(float /*dt*/) {}        // simulation and contact calls
     virtual void after_update(const Time&) {}        // tweens

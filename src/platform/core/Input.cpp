@@ -6,7 +6,9 @@ namespace lp {
 
 void Input::key_down(std::string_view key) { pending_.push_back({Event::Kind::key_down, std::string(key)}); }
 void Input::key_up(std::string_view key) { pending_.push_back({Event::Kind::key_up, std::string(key)}); }
-void Input::pointer_down(int id, Vec2 pos) { pending_.push_back({Event::Kind::pointer_down, {}, id, pos}); }
+void Input::pointer_down(int id, Vec2 pos, bool scripted) {
+    pending_.push_back({Event::Kind::pointer_down, {}, id, pos, scripted});
+}
 void Input::pointer_move(int id, Vec2 pos) { pending_.push_back({Event::Kind::pointer_move, {}, id, pos}); }
 void Input::pointer_up(int id, Vec2 pos) { pending_.push_back({Event::Kind::pointer_up, {}, id, pos}); }
 
@@ -46,7 +48,7 @@ void Input::begin_frame() {
         case Event::Kind::pointer_down: {
             auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](auto& p) { return p.id == e.id; });
             if (it == pointers_.end()) {
-                pointers_.push_back({e.id, e.pos, Vec2(0), true, false, true});
+                pointers_.push_back({e.id, e.pos, Vec2(0), true, false, true, e.scripted});
             } else {
                 it->position = e.pos;
                 it->held = true;

@@ -20,6 +20,7 @@ struct Pointer {
     bool pressed_this_frame = false;
     bool released_this_frame = false;
     bool held = false;
+    bool scripted = false;  // pressed by an input script on a named element: not hit-tested
 };
 
 class Input {
@@ -27,7 +28,7 @@ public:
     // ---- feeding
     void key_down(std::string_view key);
     void key_up(std::string_view key);
-    void pointer_down(int id, Vec2 pos);
+    void pointer_down(int id, Vec2 pos, bool scripted = false);
     void pointer_move(int id, Vec2 pos);
     void pointer_up(int id, Vec2 pos);
     void set_axis_source(std::string_view axis, float value);  // a game controller
@@ -61,6 +62,7 @@ private:
         std::string key;
         int id = 0;
         Vec2 pos{0};
+        bool scripted = false;
     };
     std::vector<Event> pending_;
     std::unordered_set<std::string> held_, pressed_, released_, pressed_fixed_, released_fixed_;
