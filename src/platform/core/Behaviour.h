@@ -118,6 +118,12 @@ template <class T, class B> ClassInfo& add_behaviour_class(std::string name) {
     if (!std::is_same_v<decltype(&T::on_late_update), Plain>) info.hooks |= hook_late_update;
     if (!std::is_same_v<decltype(&T::on_fixed_update), Plain>) info.hooks |= hook_fixed_update;
     if (!std::is_same_v<decltype(&T::on_start), Plain>) info.hooks |= hook_start;
+    using PointerHook = void (Behaviour::*)(const PointerEvent&);
+    if (!std::is_same_v<decltype(&T::on_pointer_down), PointerHook> ||
+        !std::is_same_v<decltype(&T::on_pointer_up), PointerHook> ||
+        !std::is_same_v<decltype(&T::on_pointer_click), PointerHook> ||
+        !std::is_same_v<decltype(&T::on_pointer_drag), PointerHook>)
+        info.hooks |= hook_pointer;
     return reflect::add_class(std::move(info));
 }
 

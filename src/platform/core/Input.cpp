@@ -76,6 +76,8 @@ void Input::begin_frame() {
         }
     }
     pending_.clear();
+    text_edits_.swap(pending_text_);
+    pending_text_.clear();
 }
 
 void Input::after_fixed_step() {
@@ -85,6 +87,8 @@ void Input::after_fixed_step() {
 
 void Input::clear() {
     pending_.clear();
+    pending_text_.clear();
+    text_edits_.clear();
     held_.clear();
     pressed_.clear();
     released_.clear();

@@ -23,6 +23,13 @@ struct Pointer {
     bool scripted = false;  // pressed by an input script on a named element: not hit-tested
 };
 
+// Typing for text fields: the window turns text and editing keys (with key repeat)
+// into these; the UI hands them to the field that has focus.
+struct TextEdit {
+    enum class Kind { insert, backspace, submit } kind = Kind::insert;
+    std::string text;  // UTF-8, for insert
+};
+
 class Input {
 public:
     // ---- feeding
@@ -35,6 +42,10 @@ public:
     // Scripts steer the joystick directly; nullopt hands it back to the keys.
     void set_joystick_override(std::optional<Vec2> v) { joystick_override_ = v; }
     void set_screen_size(Vec2 size) { screen_size_ = size; }
+    // Typed text and editing keys, seen in the next frame (for text fields).
+    void text_typed(std::string_view utf8) { pending_text_.push_back({TextEdit::Kind::insert, std::string(utf8)}); }
+    void text_backspace() { pending_text_.push_back({TextEdit::Kind::backspace, {}}); }
+    void text_submit() { pending_text_.push_back({TextEdit::Kind::submit, {}}); }
 
     // ---- engine plumbing
     void begin_frame();
@@ -55,6 +66,8 @@ public:
     const Pointer* find_pointer(int id) const;
     const Pointer* primary_pointer() const;  // the first held or just released pointer
     Vec2 screen_size() const { return screen_size_; }
+    // Typing of this frame, in order.
+    const std::vector<TextEdit>& text_edits() const { return text_edits_; }
 
 private:
     struct Event {
@@ -65,6 +78,7 @@ private:
         bool scripted = false;
     };
     std::vector<Event> pending_;
+    std::vector<TextEdit> pending_text_, text_edits_;
     std::unordered_set<std::string> held_, pressed_, released_, pressed_fixed_, released_fixed_;
     std::vector<Pointer> pointers_;
     std::vector<std::pair<std::string, float>> axis_sources_;

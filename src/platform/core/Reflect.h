@@ -91,6 +91,7 @@ enum Hook : std::uint32_t {
     hook_late_update = 1u << 1,
     hook_fixed_update = 1u << 2,
     hook_start = 1u << 3,
+    hook_pointer = 1u << 4,  // overrides a pointer hook: the UI delivers presses to it
 };
 
 struct ClassInfo {

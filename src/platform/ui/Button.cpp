@@ -27,6 +27,8 @@ LP_BEHAVIOUR(lp::Button, lp::Behaviour) {
     c.field<&lp::Button::on_press>("on_press");
     c.field<&lp::Button::on_release>("on_release");
     c.field<&lp::Button::interactable>("interactable");
+    c.field<&lp::Button::pressed_tint>("pressed_tint");
+    c.field<&lp::Button::disabled_tint>("disabled_tint");
     c.op<&lp::Button::set_interactable>("set_interactable");
     c.op<&lp::Button::click>("click");
 }

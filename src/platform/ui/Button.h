@@ -12,7 +12,11 @@ public:
     SceneEvent on_press;
     SceneEvent on_release;
     bool interactable = true;
-    bool pressed = false;  // held down right now
+    bool pressed = false; // held down right now
+    // Multiplied into the colour of the button's own picture while held / while it
+    // cannot be pressed.
+    Color pressed_tint{0.78f, 0.78f, 0.78f, 1};
+    Color disabled_tint{0.78f, 0.78f, 0.78f, 0.5f};
 
     void on_pointer_down(const PointerEvent&) override;
     void on_pointer_up(const PointerEvent&) override;
