@@ -1,10 +1,13 @@
 // Drawing cost at 1280 x 720 with the offscreen video driver (software GL here):
 // 2,000 meshes with 200 distinct materials, lit by lanterns and fogged like the
 // fairground at night, plus a HUD's worth of UI text.
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Gl.h"
+#include "platform/scene3d/RenderSystem.h"
 #include "platform/window/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -118,5 +121,66 @@ void BM_HudText200Labels(benchmark::State& state) {
     state.counters["draw_calls"] = calls;
 }
 BENCHMARK(BM_HudText200Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real fairground: the Game scene with its game behaviours, drawn by the render
+// system from the main camera (sky, fog, lanterns, stalls, strings, HUD).
+struct GameScene {
+    std::unique_ptr<lp::Engine> engine;
+    lp::RenderSystem* render = nullptr;
+};
+
+GameScene* game() {
+    static GameScene* g = [] {
+        auto* gs = new GameScene();
+        Scene* s = scene();
+        if (!s->renderer) return gs;
+        lp::log::set_console(false);
+        lp::EngineOptions eo;
+        eo.headless = false;
+        gs->engine = std::make_unique<lp::Engine>(eo);
+        gs->engine->input().set_screen_size({float(s->window->drawable_width()), float(s->window->drawable_height())});
+        gs->render = gs->engine->subsystem<lp::RenderSystem>();
+        lp::LoadErrors errors;
+        if (!gs->render || !gs->render->attach_gpu() || !gs->engine->load_scene_now("Game", errors)) gs->render = nullptr;
+        return gs;
+    }();
+    return g;
+}
+
+// One whole frame: logic, physics, UI layout and the draw.
+void BM_GameSceneFrame(benchmark::State& state) {
+    GameScene* g = game();
+    if (!g->render) {
+        state.SkipWithError("no offscreen GL or the Game scene did not load");
+        return;
+    }
+    for (auto _ : state) {
+        g->engine->frame(1.f / 60);
+        glFinish();
+        scene()->window->swap();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = g->render->stats().draw_calls;
+    state.counters["meshes"] = g->render->stats().meshes;
+}
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The draw alone (the same frame drawn again).
+void BM_GameSceneDrawOnly(benchmark::State& state) {
+    GameScene* g = game();
+    if (!g->render) {
+        state.SkipWithError("no offscreen GL or the Game scene did not load");
+        return;
+    }
+    g->engine->frame(1.f / 60);
+    for (auto _ : state) {
+        g->render->redraw();
+        glFinish();
+        scene()->window->swap();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = g->render->stats().draw_calls;
+}
+BENCHMARK(BM_GameSceneDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -150,6 +150,7 @@ std::vector<WindowEvent> Window::poll_events() {
     const float sy = height_ > 0 ? float(drawable_height_) / float(height_) : 1.f;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (raw_observer_) raw_observer_(&e);
         WindowEvent ev;
         switch (e.type) {
         case SDL_QUIT:

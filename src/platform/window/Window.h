@@ -5,6 +5,7 @@
 #include "platform/window/FrameLimiter.h"
 #include "platform/window/WindowEvent.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     // Everything that happened since the last call. F11 toggles fullscreen here (the
     // key is still reported); quit and close requests set quit_requested().
     std::vector<WindowEvent> poll_events();
+
+    // Sees every raw SDL event (an SDL_Event*) before it is turned into a WindowEvent:
+    // the debug overlay's own widgets need them as they are.
+    void set_raw_event_observer(std::function<void(const void* sdl_event)> fn) { raw_observer_ = std::move(fn); }
 
     // Presents the frame, then lets the frame limiter hold the loop to the target rate.
     void swap();
@@ -88,6 +93,7 @@ private:
     int width_ = 0, height_ = 0;
     int drawable_width_ = 0, drawable_height_ = 0;
     std::vector<void*> open_controllers_;
+    std::function<void(const void*)> raw_observer_;
 };
 
 } // namespace lp
