@@ -4,6 +4,7 @@
 // float and bool parameters the game sets, and the state behaviours placed on
 // states. One definition is shared by every player that uses it; it never changes
 // after loading. A top-level "note" (any text) is for whoever edits the file.
+#include "platform/core/Asset.h"
 #include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -101,6 +102,15 @@ private:
     std::vector<Clip> clips_;
     std::vector<Parameter> parameters_;
     int default_state_ = -1;
+};
+
+// Scene files name a definition by its file name ("definition": "Humanoid"); it is
+// read once and shared by every entity that names it.
+template <> struct AssetTraits<AnimDefinition> {
+    static const char* kind() { return "animation"; }
+    static std::shared_ptr<const AnimDefinition> load(const std::string& name, LoadErrors& errors) {
+        return AnimDefinition::load(name, errors);
+    }
 };
 
 } // namespace lp

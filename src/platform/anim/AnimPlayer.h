@@ -18,6 +18,8 @@
 
 namespace lp {
 
+class Animator;
+
 class AnimPlayer {
 public:
     AnimPlayer() = default;
@@ -77,6 +79,11 @@ public:
     const AnimFrame& update(float scaled_dt, float unscaled_dt);
     const AnimFrame& frame() const { return frame_; }
 
+    // The Animator behaviour this player works for, so state behaviours can reach the
+    // animated entity; nullptr for a bare player.
+    Animator* owner() const { return owner_; }
+    void set_owner(Animator* animator) { owner_ = animator; }
+
 private:
     struct Playing {
         int state = -1;
@@ -134,6 +141,7 @@ private:
 
     bool unscaled_ = false;
     bool updating_ = false;
+    Animator* owner_ = nullptr;
     std::function<void(const AnimFrame::EventHit&)> event_handler_;
     AnimFrame frame_;
     std::vector<const AnimDefinition::Event*> passed_;

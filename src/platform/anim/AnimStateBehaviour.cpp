@@ -1,5 +1,8 @@
 #include "platform/anim/AnimStateBehaviour.h"
 
+#include "platform/anim/AnimPlayer.h"
+#include "platform/anim/Animator.h"
+
 #include "platform/core/LoadErrors.h"
 
 #include <nlohmann/json.hpp>
@@ -24,6 +27,12 @@ const AnimStateBehaviour::Factory* AnimStateBehaviour::find_type(std::string_vie
     auto& types = registry();
     auto it = types.find(name);
     return it == types.end() ? nullptr : &it->second;
+}
+
+Animator* AnimStateBehaviour::animator_of(const AnimPlayer& player) { return player.owner(); }
+
+Entity* AnimStateBehaviour::entity_of(const AnimPlayer& player) {
+    return player.owner() ? player.owner()->entity_ptr() : nullptr;
 }
 
 bool AnimStateBehaviour::takes_no_params(const nlohmann::json& params, LoadErrors& errors, std::string_view file,

@@ -13,6 +13,8 @@
 namespace lp {
 
 class AnimPlayer;
+class Animator;
+class Entity;
 class LoadErrors;
 
 class AnimStateBehaviour {
@@ -39,9 +41,24 @@ public:
     }
     static const Factory* find_type(std::string_view name);
 
+    // The Animator playing the machine and its entity, for game code that reaches its
+    // character from a state (nullptr for a player no Animator owns).
+    static Animator* animator_of(const AnimPlayer& player);
+    static Entity* entity_of(const AnimPlayer& player);
+
 private:
     static bool takes_no_params(const nlohmann::json& params, LoadErrors& errors, std::string_view file,
                                 std::string_view path);
 };
 
 } // namespace lp
+
+// LP_ANIM_STATE_BEHAVIOUR(RandomEmote, "RandomEmote"); at namespace scope in the type's
+// source file registers a state behaviour without parameters under that name.
+#define LP_ANIM_STATE_BEHAVIOUR(T, NAME)                                                                      \
+    static const bool LP_ANIM_CONCAT(lp_anim_state_, __LINE__) = [] {                                       \
+        ::lp::AnimStateBehaviour::register_type<T>(NAME);                                                     \
+        return true;                                                                                          \
+    }()
+#define LP_ANIM_CONCAT_(a, b) a##b
+#define LP_ANIM_CONCAT(a, b) LP_ANIM_CONCAT_(a, b)
