@@ -1,7 +1,10 @@
 // What sound costs the game: mixing one audio callback's worth of samples with many
 // voices playing (the night market at its busiest), and building the clip bank at start.
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <benchmark/benchmark.h>
@@ -35,5 +38,24 @@ void BM_LoadClipBank(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadClipBank)->Unit(benchmark::kMillisecond);
+
+// A frame of a busy fight, headless: every source fires a 0.2 s one-shot each frame,
+// so about 12 of each overlap, and the audio system moves them all on.
+void BM_OneShotsEveryFrame(benchmark::State& state) {
+    lp::log::set_console(false);
+    lp::Engine engine;
+    auto hit = std::make_shared<const lp::AudioClip>("hit", 1, std::vector<float>(8820, 0.1f));
+    lp::AudioClipAsset clip("hit", hit);
+    std::vector<lp::AudioSource*> sources;
+    for (int i = 0; i < state.range(0); ++i)
+        sources.push_back(engine.scene().create_entity("Enemy")->add<lp::AudioSource>());
+    for (auto _ : state) {
+        for (auto* s : sources)
+            s->play_one_shot(clip);
+        engine.frame(1.0f / 60);
+    }
+    state.counters["voices"] = static_cast<double>(engine.subsystem<lp::AudioSystem>()->mixer().voice_count());
+}
+BENCHMARK(BM_OneShotsEveryFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

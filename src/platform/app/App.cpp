@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <SDL_misc.h>
@@ -97,6 +98,18 @@ bool open_url(std::string_view url) {
     log::info("app: opening {}", arg);
     return true;
 #endif
+}
+
+void set_target_frame_rate(int fps) {
+    if (fps < 1) {
+        log::warn("app: a target frame rate of {} makes no sense; keeping {}", fps, target_frame_rate());
+        return;
+    }
+    if (Engine::exists()) Engine::current().time().target_frame_rate = fps;
+}
+
+int target_frame_rate() {
+    return Engine::exists() ? Engine::current().time().target_frame_rate : Time{}.target_frame_rate;
 }
 
 } // namespace lp::app

@@ -22,4 +22,9 @@ void reset_quit();
 // address is handed to the browser launcher as one argument, never through a shell.
 bool open_url(std::string_view url);
 
+// The frame rate the main loop aims for (the window's frame limiter reads it from the
+// engine's clock). Values below 1 are refused with a log line. No effect without an engine.
+void set_target_frame_rate(int fps);
+int target_frame_rate();
+
 } // namespace lp::app

@@ -67,20 +67,30 @@ VoiceId Mixer::play(std::shared_ptr<const AudioClip> clip, VoiceSettings setting
     if (!clip) return 0;
     settings.pitch = clamp_pitch(settings.pitch);
     std::lock_guard lock(mutex_);
+    if (voices_.empty()) ids_ascend_ = true;
     VoiceId id = next_id_++;
-    if (next_id_ == 0) next_id_ = 1;
+    if (next_id_ == 0) {
+        next_id_ = 1;
+        ids_ascend_ = false;
+    }
     if (clip->frame_count() == 0) return id; // over as soon as it starts, even as a loop
     voices_.push_back(Voice{id, std::move(clip), settings, 0});
     return id;
 }
 
 Mixer::Voice* Mixer::find(VoiceId id) {
-    for (auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    return const_cast<Voice*>(static_cast<const Mixer*>(this)->find(id));
 }
 
 const Mixer::Voice* Mixer::find(VoiceId id) const {
+    // Voices are kept in the order they started, so their ids ascend: a busy fight
+    // with a thousand one-shots asks "still playing?" often. Only after the ids wrap
+    // around (and until the list empties) is the search linear.
+    if (ids_ascend_) {
+        auto it = std::lower_bound(voices_.begin(), voices_.end(), id,
+                                   [](const Voice& v, VoiceId key) { return v.id < key; });
+        return it != voices_.end() && it->id == id ? &*it : nullptr;
+    }
     for (const auto& v : voices_)
         if (v.id == id) return &v;
     return nullptr;

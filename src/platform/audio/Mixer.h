@@ -82,6 +82,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     VoiceId next_id_ = 1;
+    bool ids_ascend_ = true; // voices_ sorted by id (false from a wrap-around until it empties)
     float music_volume_ = 1;
     SDL_AudioDeviceID device_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "platform/app/App.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,19 @@ TEST(App, QuitAndPlatform) {
     lp::app::reset_quit();
     EXPECT_EQ(lp::app::platform(), lp::app::Platform::desktop);
     EXPECT_FALSE(lp::app::is_android());
+}
+
+} // namespace
+
+namespace {
+
+TEST(App, TargetFrameRateGoesToTheEnginesClock) {
+    lp::log::set_console(false);
+    lp::Engine engine;
+    lp::app::set_target_frame_rate(30);
+    EXPECT_EQ(engine.time().target_frame_rate, 30);
+    lp::app::set_target_frame_rate(0);  // refused, logged
+    EXPECT_EQ(lp::app::target_frame_rate(), 30);
 }
 
 } // namespace

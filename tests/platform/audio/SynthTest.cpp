@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/SynthPatch.h"
 #include "platform/audio/SynthRender.h"
@@ -77,7 +78,7 @@ class SynthFiles : public ::testing::Test {
 protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("lampion_synth_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        ("lampion_synth_" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, const std::string& text) {
