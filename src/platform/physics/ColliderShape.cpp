@@ -117,6 +117,19 @@ bool ColliderShape::contains(const glm::vec3& p) const {
     return false;
 }
 
+float ColliderShape::distance_outside(const glm::vec3& p) const {
+    switch (kind_) {
+    case ColliderKind::box: return glm::length(glm::max(glm::abs(p) - half_extents_, glm::vec3(0.0f)));
+    case ColliderKind::sphere: return std::max(0.0f, glm::length(p) - radius_);
+    case ColliderKind::capsule: {
+        const glm::vec3 on_axis(0.0f, std::clamp(p.y, -half_segment_, half_segment_), 0.0f);
+        return std::max(0.0f, glm::length(p - on_axis) - radius_);
+    }
+    case ColliderKind::mesh: return -1.0f;
+    }
+    return -1.0f;
+}
+
 float ColliderShape::thinness() const {
     switch (kind_) {
     case ColliderKind::box: return std::min({half_extents_.x, half_extents_.y, half_extents_.z});

@@ -27,6 +27,9 @@ public:
     // Whether a point in the shape's own frame (centre at the origin) lies strictly
     // inside: a ray starting there ignores this collider.
     bool contains(const glm::vec3& local_point) const;
+    // How far a point in the shape's own frame lies outside the shape (0 inside), for
+    // quick overlap tests; negative for a mesh, which has to be tested the long way.
+    float distance_outside(const glm::vec3& local_point) const;
     // Half the smallest extent: how thin the shape is, for fast-motion sweeps.
     float thinness() const;
 

@@ -38,7 +38,9 @@ float damping_for(float drag, float dt) {
 
 } // namespace
 
-struct Collider {
+// One collider of the world (named apart from the Collider component, which is
+// another type in the same namespace).
+struct WorldCollider {
     std::uint32_t generation = 1;
     bool alive = false;
     std::uint32_t serial = 0;
@@ -62,14 +64,14 @@ struct Collider {
 
 namespace {
 
-Collider* user(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
+WorldCollider* user(const btCollisionObject* o) { return o ? static_cast<WorldCollider*>(o->getUserPointer()) : nullptr; }
 
 // Broadphase gate: enabled, layer matrix, and two fixed solids never meet.
 struct PairFilter : btOverlapFilterCallback {
     const std::uint32_t* matrix = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const Collider* a = user(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const Collider* b = user(static_cast<btCollisionObject*>(p1->m_clientObject));
+        const WorldCollider* a = user(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const WorldCollider* b = user(static_cast<btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return true;
         if (!a->enabled || !b->enabled) return false;
         if (!((matrix[a->layer] >> b->layer) & 1u)) return false;
@@ -98,7 +100,7 @@ struct QueryFilter {
     btVector3 origin;
 
     bool accepts(const btCollisionObject* o) const {
-        const Collider* c = user(o);
+        const WorldCollider* c = user(o);
         if (!c || !c->enabled || !((mask >> c->layer) & 1u)) return false;
         if (c->trigger && !triggers) return false;
         // The collider the query starts in is never reported.
@@ -126,7 +128,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        const Collider* c = user(r.m_collisionObject);
+        const WorldCollider* c = user(r.m_collisionObject);
         btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
@@ -160,7 +162,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        const Collider* c = user(r.m_hitCollisionObject);
+        const WorldCollider* c = user(r.m_hitCollisionObject);
         btVector3 n = normal_in_world
                           ? r.m_hitNormalLocal
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -180,7 +182,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     OverlapCollector(const QueryFilter& f, const btCollisionObject* p) : filter(f), probe(p) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Collider* c = user(o);
+        const WorldCollider* c = user(o);
         return c && c->enabled && ((filter.mask >> c->layer) & 1u) && (!c->trigger || filter.triggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -203,7 +205,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    std::vector<std::unique_ptr<Collider>> slots;
+    std::vector<std::unique_ptr<WorldCollider>> slots;
     std::vector<std::uint32_t> free_slots;
     std::vector<std::uint32_t> bodies;  // slots that carry a body, in creation order
     std::vector<std::uint32_t> pushed;  // slots with a force or torque waiting for the step
@@ -232,41 +234,41 @@ struct PhysicsWorld::Impl {
             if (c && c->alive) world.removeCollisionObject(c->object.get());
     }
 
-    Collider* get(ColliderId id) const {
+    WorldCollider* get(ColliderId id) const {
         if (id.index >= slots.size()) return nullptr;
-        Collider* c = slots[id.index].get();
+        WorldCollider* c = slots[id.index].get();
         return c->alive && c->generation == id.generation ? c : nullptr;
     }
-    Collider* get_body(ColliderId id) const {
-        Collider* c = get(id);
+    WorldCollider* get_body(ColliderId id) const {
+        WorldCollider* c = get(id);
         return c && c->body ? c : nullptr;
     }
 
-    void add_to_world(Collider& c) {
+    void add_to_world(WorldCollider& c) {
         if (c.body) world.addRigidBody(c.body, 1, -1);
         else world.addCollisionObject(c.object.get(), 1, -1);
     }
     // Re-inserting makes the broadphase look for this collider's pairs afresh.
-    void reinsert(Collider& c) {
+    void reinsert(WorldCollider& c) {
         world.removeCollisionObject(c.object.get());
         add_to_world(c);
     }
-    void drop_pairs(Collider& c) {
+    void drop_pairs(WorldCollider& c) {
         tracker.drop(c.serial, pending);
         if (auto* proxy = c.object->getBroadphaseHandle())
             broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
     }
 
-    btTransform transform_of(const Collider& c, const BodyPose& p) const {
+    btTransform transform_of(const WorldCollider& c, const BodyPose& p) const {
         const glm::quat q = glm::normalize(p.rotation);
         return btTransform(bt(q), bt(p.position + q * c.center));
     }
 
-    void apply_damping(Collider& c) {
+    void apply_damping(WorldCollider& c) {
         c.body->setDamping(damping_for(c.linear_drag, damping_dt), damping_for(c.angular_drag, damping_dt));
     }
-    void apply_gravity(Collider& c) { c.body->setGravity(c.gravity ? bt(gravity) : btVector3(0, 0, 0)); }
-    void apply_freeze(Collider& c) {
+    void apply_gravity(WorldCollider& c) { c.body->setGravity(c.gravity ? bt(gravity) : btVector3(0, 0, 0)); }
+    void apply_freeze(WorldCollider& c) {
         const auto f = c.freeze;
         const btVector3 lin(f & freeze::position_x ? 0 : 1, f & freeze::position_y ? 0 : 1, f & freeze::position_z ? 0 : 1);
         const btVector3 ang(f & freeze::rotation_x ? 0 : 1, f & freeze::rotation_y ? 0 : 1, f & freeze::rotation_z ? 0 : 1);
@@ -275,7 +277,7 @@ struct PhysicsWorld::Impl {
         c.body->setLinearVelocity(c.body->getLinearVelocity() * lin);
         c.body->setAngularVelocity(c.body->getAngularVelocity() * ang);
     }
-    void apply_mass(Collider& c) {
+    void apply_mass(WorldCollider& c) {
         btVector3 inertia(0, 0, 0);
         c.shape->shape()->calculateLocalInertia(c.mass, inertia);
         c.body->setMassProps(c.mass, inertia);
@@ -295,9 +297,9 @@ ColliderId PhysicsWorld::Impl::create(const ColliderDesc& desc, const BodyDesc* 
         free_slots.pop_back();
     } else {
         index = std::uint32_t(slots.size());
-        slots.push_back(std::make_unique<Collider>());
+        slots.push_back(std::make_unique<WorldCollider>());
     }
-    Collider& c = *slots[index];
+    WorldCollider& c = *slots[index];
     c.alive = true;
     c.serial = next_serial++;
     c.owner = desc.owner;
@@ -373,7 +375,7 @@ ColliderId PhysicsWorld::Impl::create(const ColliderDesc& desc, const BodyDesc* 
 
 void PhysicsWorld::Impl::post_step() {
     for (auto index : bodies) {
-        Collider& c = *slots[index];
+        WorldCollider& c = *slots[index];
         btRigidBody* b = c.body;
         const btTransform& t = b->getWorldTransform();
         if (!finite(t.getOrigin()) || !finite(b->getLinearVelocity()) || !finite(b->getAngularVelocity()) ||
@@ -396,8 +398,8 @@ void PhysicsWorld::Impl::gather_contacts() {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        Collider* a = user(m->getBody0());
-        Collider* b = user(m->getBody1());
+        WorldCollider* a = user(m->getBody0());
+        WorldCollider* b = user(m->getBody1());
         if (!a || !b || !a->enabled || !b->enabled) continue;
         const bool trigger = a->trigger || b->trigger;
         const float limit = trigger ? trigger_touch : solid_touch;
@@ -418,7 +420,7 @@ ColliderId PhysicsWorld::add_collider(const ColliderDesc& desc) { return impl_->
 ColliderId PhysicsWorld::add_body(const ColliderDesc& desc, const BodyDesc& body) { return impl_->create(desc, &body); }
 
 void PhysicsWorld::remove(ColliderId id) {
-    Collider* c = impl_->get(id);
+    WorldCollider* c = impl_->get(id);
     if (!c) return;
     impl_->drop_pairs(*c);
     impl_->world.removeCollisionObject(c->object.get());
@@ -444,12 +446,12 @@ bool PhysicsWorld::has_body(ColliderId id) const { return impl_->get_body(id) !=
 std::size_t PhysicsWorld::collider_count() const { return impl_->count; }
 
 std::uint64_t PhysicsWorld::owner(ColliderId id) const {
-    const Collider* c = impl_->get(id);
+    const WorldCollider* c = impl_->get(id);
     return c ? c->owner : 0;
 }
 
 void PhysicsWorld::set_enabled(ColliderId id, bool on) {
-    Collider* c = impl_->get(id);
+    WorldCollider* c = impl_->get(id);
     if (!c || c->enabled == on) return;
     c->enabled = on;
     if (!on) {
@@ -461,12 +463,12 @@ void PhysicsWorld::set_enabled(ColliderId id, bool on) {
 }
 
 bool PhysicsWorld::enabled(ColliderId id) const {
-    const Collider* c = impl_->get(id);
+    const WorldCollider* c = impl_->get(id);
     return c && c->enabled;
 }
 
 void PhysicsWorld::set_trigger(ColliderId id, bool trigger) {
-    Collider* c = impl_->get(id);
+    WorldCollider* c = impl_->get(id);
     if (!c || c->trigger == trigger) return;
     c->trigger = trigger;
     auto flags = c->object->getCollisionFlags();
@@ -476,12 +478,12 @@ void PhysicsWorld::set_trigger(ColliderId id, bool trigger) {
 }
 
 bool PhysicsWorld::is_trigger(ColliderId id) const {
-    const Collider* c = impl_->get(id);
+    const WorldCollider* c = impl_->get(id);
     return c && c->trigger;
 }
 
 void PhysicsWorld::set_layer(ColliderId id, int layer) {
-    Collider* c = impl_->get(id);
+    WorldCollider* c = impl_->get(id);
     if (!c || c->layer == layer) return;
     if (layer < 0 || layer > 31) {
         log::warn("physics: entity {} asks for layer {}; layers are 0 to 31, ignored", c->owner, layer);
@@ -492,12 +494,12 @@ void PhysicsWorld::set_layer(ColliderId id, int layer) {
 }
 
 int PhysicsWorld::layer(ColliderId id) const {
-    const Collider* c = impl_->get(id);
+    const WorldCollider* c = impl_->get(id);
     return c ? c->layer : 0;
 }
 
 void PhysicsWorld::set_friction(ColliderId id, float friction) {
-    Collider* c = impl_->get(id);
+    WorldCollider* c = impl_->get(id);
     if (!c) return;
     if (!std::isfinite(friction)) {
         log::warn("physics: entity {} friction {} ignored", c->owner, friction);
@@ -508,13 +510,13 @@ void PhysicsWorld::set_friction(ColliderId id, float friction) {
 }
 
 float PhysicsWorld::friction(ColliderId id) const {
-    const Collider* c = impl_->get(id);
+    const WorldCollider* c = impl_->get(id);
     return c ? c->object->getFriction() : 0.0f;
 }
 
 void PhysicsWorld::ignore_pair(ColliderId a, ColliderId b, bool ignore) {
-    Collider* ca = impl_->get(a);
-    Collider* cb = impl_->get(b);
+    WorldCollider* ca = impl_->get(a);
+    WorldCollider* cb = impl_->get(b);
     if (!ca || !cb || ca == cb) return;
     ca->object->setIgnoreCollisionCheck(cb->object.get(), ignore);
     cb->object->setIgnoreCollisionCheck(ca->object.get(), ignore);
@@ -526,7 +528,7 @@ void PhysicsWorld::ignore_pair(ColliderId a, ColliderId b, bool ignore) {
 }
 
 void PhysicsWorld::set_pose(ColliderId id, const BodyPose& pose) {
-    Collider* c = impl_->get(id);
+    WorldCollider* c = impl_->get(id);
     if (!c) return;
     if (!finite(pose.position)) {
         log::warn("physics: non-finite position for entity {} ignored", c->owner);
@@ -552,7 +554,7 @@ void PhysicsWorld::set_pose(ColliderId id, const BodyPose& pose) {
 }
 
 BodyPose PhysicsWorld::pose(ColliderId id) const {
-    const Collider* c = impl_->get(id);
+    const WorldCollider* c = impl_->get(id);
     if (!c) return {};
     const btTransform& t = c->object->getWorldTransform();
     const glm::quat q = gl(t.getRotation());
@@ -560,7 +562,7 @@ BodyPose PhysicsWorld::pose(ColliderId id) const {
 }
 
 void PhysicsWorld::set_velocity(ColliderId id, const glm::vec3& v) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!finite(v)) {
         log::warn("physics: non-finite velocity for entity {} ignored", c->owner);
@@ -571,12 +573,12 @@ void PhysicsWorld::set_velocity(ColliderId id, const glm::vec3& v) {
 }
 
 glm::vec3 PhysicsWorld::velocity(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c ? gl(c->body->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::set_angular_velocity(ColliderId id, const glm::vec3& w) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!finite(w)) {
         log::warn("physics: non-finite angular velocity for entity {} ignored", c->owner);
@@ -587,12 +589,12 @@ void PhysicsWorld::set_angular_velocity(ColliderId id, const glm::vec3& w) {
 }
 
 glm::vec3 PhysicsWorld::angular_velocity(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c ? gl(c->body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::add_force(ColliderId id, const glm::vec3& f) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!finite(f)) {
         log::warn("physics: non-finite force for entity {} ignored", c->owner);
@@ -603,7 +605,7 @@ void PhysicsWorld::add_force(ColliderId id, const glm::vec3& f) {
 }
 
 void PhysicsWorld::add_torque(ColliderId id, const glm::vec3& t) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!finite(t)) {
         log::warn("physics: non-finite torque for entity {} ignored", c->owner);
@@ -614,7 +616,7 @@ void PhysicsWorld::add_torque(ColliderId id, const glm::vec3& t) {
 }
 
 void PhysicsWorld::add_impulse(ColliderId id, const glm::vec3& j) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!finite(j)) {
         log::warn("physics: non-finite impulse for entity {} ignored", c->owner);
@@ -630,7 +632,7 @@ void PhysicsWorld::move_rotation(ColliderId id, const glm::quat& rotation) {
 }
 
 void PhysicsWorld::set_mass(ColliderId id, float mass) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!std::isfinite(mass) || mass <= 0.0f) {
         log::warn("physics: body of entity {} given mass {}; using 1", c->owner, mass);
@@ -641,12 +643,12 @@ void PhysicsWorld::set_mass(ColliderId id, float mass) {
 }
 
 float PhysicsWorld::mass(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c ? c->mass : 0.0f;
 }
 
 void PhysicsWorld::set_drag(ColliderId id, float drag) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!std::isfinite(drag)) return log::warn("physics: drag {} for entity {} ignored", drag, c->owner);
     c->linear_drag = std::max(0.0f, drag);
@@ -654,12 +656,12 @@ void PhysicsWorld::set_drag(ColliderId id, float drag) {
 }
 
 float PhysicsWorld::drag(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c ? c->linear_drag : 0.0f;
 }
 
 void PhysicsWorld::set_angular_drag(ColliderId id, float drag) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (!std::isfinite(drag)) return log::warn("physics: angular drag {} for entity {} ignored", drag, c->owner);
     c->angular_drag = std::max(0.0f, drag);
@@ -667,12 +669,12 @@ void PhysicsWorld::set_angular_drag(ColliderId id, float drag) {
 }
 
 float PhysicsWorld::angular_drag(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c ? c->angular_drag : 0.0f;
 }
 
 void PhysicsWorld::set_gravity_enabled(ColliderId id, bool on) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     c->gravity = on;
     impl_->apply_gravity(*c);
@@ -680,12 +682,12 @@ void PhysicsWorld::set_gravity_enabled(ColliderId id, bool on) {
 }
 
 bool PhysicsWorld::gravity_enabled(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c && c->gravity;
 }
 
 void PhysicsWorld::set_freeze(ColliderId id, std::uint8_t axes) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     c->freeze = axes & freeze::all;
     impl_->apply_freeze(*c);
@@ -693,25 +695,25 @@ void PhysicsWorld::set_freeze(ColliderId id, std::uint8_t axes) {
 }
 
 std::uint8_t PhysicsWorld::freeze_axes(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c ? c->freeze : freeze::none;
 }
 
 void PhysicsWorld::set_max_angular_speed(ColliderId id, float speed) {
-    Collider* c = impl_->get_body(id);
+    WorldCollider* c = impl_->get_body(id);
     if (!c) return;
     if (std::isnan(speed)) return log::warn("physics: max angular speed NaN for entity {} ignored", c->owner);
     c->max_angular = speed < 0.0f ? -1.0f : speed;
 }
 
 float PhysicsWorld::max_angular_speed(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     if (!c) return 0.0f;
     return c->max_angular >= 0.0f ? c->max_angular : impl_->default_max_angular;
 }
 
 bool PhysicsWorld::sleeping(ColliderId id) const {
-    const Collider* c = impl_->get_body(id);
+    const WorldCollider* c = impl_->get_body(id);
     return c && !c->body->isActive();
 }
 
@@ -770,7 +772,7 @@ void PhysicsWorld::step(float dt) {
         for (auto index : w.bodies) w.apply_damping(*w.slots[index]);
     }
     for (auto index : w.pushed) {
-        Collider& c = *w.slots[index];
+        WorldCollider& c = *w.slots[index];
         c.body->applyCentralForce(bt(c.force));
         c.body->applyTorque(bt(c.torque));
         c.body->activate(true);
@@ -852,20 +854,40 @@ std::vector<OverlapHit> PhysicsWorld::overlap_sphere(const glm::vec3& center, fl
         return {};
     }
     if (radius <= 0.0f) return {};
+    // Sensors ask this hundreds of times a frame: the broadphase finds the candidates
+    // and boxes, spheres and capsules are measured directly; only meshes take
+    // Bullet's full contact test.
+    struct Candidates : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } candidates;
+    const btVector3 c = bt(center), r(radius, radius, radius);
+    impl_->broadphase.aabbTest(c - r, c + r, candidates);
+
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
-    const QueryFilter filter{layer_mask, include_triggers, bt(center)};
-    OverlapCollector cb(filter, &probe);
-    impl_->world.contactTest(&probe, cb);
-    std::vector<OverlapHit> out;
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+    const QueryFilter filter{layer_mask, include_triggers, c};
     std::vector<std::pair<std::uint32_t, OverlapHit>> keyed;
-    for (const auto* o : cb.found) {
-        const Collider* c = user(o);
-        keyed.push_back({c->serial, OverlapHit{{std::uint32_t(o->getUserIndex()), c->generation}, c->owner}});
+    for (const btCollisionObject* o : candidates.found) {
+        const WorldCollider* col = user(o);
+        if (!col || !col->enabled || !((layer_mask >> col->layer) & 1u) || (col->trigger && !include_triggers)) continue;
+        const float outside = col->shape->distance_outside(gl(o->getWorldTransform().invXform(c)));
+        bool hit = outside >= 0.0f && outside < radius;
+        if (outside < 0.0f) {
+            OverlapCollector cb(filter, &probe);
+            impl_->world.contactPairTest(&probe, const_cast<btCollisionObject*>(o), cb);
+            hit = !cb.found.empty();
+        }
+        if (hit) keyed.push_back({col->serial, OverlapHit{{std::uint32_t(o->getUserIndex()), col->generation}, col->owner}});
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<OverlapHit> out;
+    out.reserve(keyed.size());
     for (auto& k : keyed) out.push_back(k.second);
     return out;
 }

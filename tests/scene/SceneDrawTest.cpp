@@ -245,36 +245,10 @@ TEST_F(SceneDraw, UiListDrawsInItsRectanglesWithYFromTheBottom) {
     EXPECT_TRUE(near(img.at(280, H - 30), {0, 0, 0})) << "past the fill";
 }
 
-// The fairground as the window draws it. This program links only the engine layer,
-// so the game's own behaviours are left out of a copy of the scene; every entity and
-// renderer stays.
+// The fairground as the window draws it, with the whole game behind it.
 TEST_F(SceneDraw, GameSceneIsNotBlankAndHasItsSkyAtTheTop) {
-    namespace fs = std::filesystem;
-    const std::string real = lp::files::asset_root();
-    fs::path tmp = fs::temp_directory_path() / ("lampion-scene-draw-" + std::to_string(::getpid()));
-    fs::create_directories(tmp / "scenes");
-    for (const char* d : {"templates", "art", "data"})
-        if (!fs::exists(tmp / d)) fs::create_directory_symlink(fs::path(real) / d, tmp / d);
-    fs::copy_file(fs::path(real) / "settings.json", tmp / "settings.json", fs::copy_options::overwrite_existing);
-    auto doc = nlohmann::json::parse(*lp::files::read_text(real + "/scenes/Game.json"));
-    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& e) {
-        if (e.contains("components")) {
-            auto& list = e["components"];
-            for (auto it = list.begin(); it != list.end();)
-                it = lp::reflect::find_class((*it)["type"].get<std::string>()) ? it + 1 : list.erase(it);
-        }
-        if (e.contains("children"))
-            for (auto& c : e["children"]) strip(c);
-    };
-    for (auto& e : doc["entities"]) strip(e);
-    std::ofstream(tmp / "scenes" / "Game.json") << doc.dump();
-    lp::files::set_asset_root(tmp.string());
-    lp::scene_file::clear_template_cache();
     lp::LoadErrors errors;
     bool loaded = engine_->load_scene_now("Game", errors);
-    lp::files::set_asset_root(real);
-    lp::scene_file::clear_template_cache();
-    fs::remove_all(tmp);
     ASSERT_TRUE(loaded) << (errors.lines().empty() ? "" : errors.lines().front());
 
     lp::Image img = frame();
