@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene3d/Renderable.h"
 #include "platform/physics/DetectionSensor.h"
 #include "platform/store/Progress.h"
 #include "platform/ui/UiImage.h"
@@ -30,6 +31,13 @@ constexpr float kTurnFraction = 0.325f;
 // Landing is only checked after this long in the air, with a ray this long.
 constexpr float kLandingDelay = 0.2f;
 constexpr float kLandingRay = 0.2f;
+
+// First person hides the character's drawn parts only: the model, its animation and
+// its spawn points stay active.
+void set_mesh_visible(lp::Entity* mesh, bool visible) {
+    if (!mesh) return;
+    for (lp::Renderable* r : mesh->get_all_in_children<lp::Renderable>(true)) r->set_enabled(visible);
+}
 
 void play_sound(int id) {
     if (KumpulanSuara::instance) KumpulanSuara::instance->PanggilSuara(id);
@@ -248,10 +256,10 @@ lp::Sequence KolvekDevKontrol3D::mesh_visibility(std::int32_t id) {
     if (id != 0) {
         CameraAngleYFPS = 0;
         co_await lp::wait(0.5f);
-        if (Karakter3DMesh) Karakter3DMesh->set_active(false);
+        set_mesh_visible(Karakter3DMesh.get(), false);
     } else {
         co_await lp::next_frame();
-        if (Karakter3DMesh) Karakter3DMesh->set_active(true);
+        set_mesh_visible(Karakter3DMesh.get(), true);
     }
 }
 

@@ -35,3 +35,13 @@ void Behaviour::stop_all_sequences() {
 }
 
 } // namespace lp
+
+void lp::Behaviour::describe_base(ClassBuilder<Behaviour>& c) {
+    c.field<&Behaviour::enabled_>("enabled");
+    c.op<&Behaviour::set_enabled>("set_enabled");
+}
+
+static const lp::Registrar behaviour_registrar{[] {
+    lp::ClassBuilder<lp::Behaviour> b(lp::detail::add_behaviour_class<lp::Behaviour, lp::Behaviour>("Behaviour"));
+    lp::Behaviour::describe_base(b);
+}};

@@ -84,6 +84,9 @@ public:
 
     // Set by the class registry when the behaviour is made.
     void set_class(const ClassInfo* c) { class_ = c; }
+    // The base class's own reflected field "enabled" (read by scripts; a scene file may
+    // set it to start a behaviour switched off).
+    static void describe_base(ClassBuilder<Behaviour>& c);
 
 private:
     friend class Scene;
@@ -107,6 +110,7 @@ template <class T, class B> ClassInfo& add_behaviour_class(std::string name) {
     ClassInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
+    info.pointer_type = typeid(T*);
     info.base_type = std::is_same_v<T, B> ? std::type_index(typeid(void)) : std::type_index(typeid(B));
     info.is_behaviour = true;
     info.from_object = [](Object* o) -> void* { return dynamic_cast<T*>(o); };

@@ -69,6 +69,7 @@ ClassInfo& add_class(ClassInfo info) {
     ClassInfo* c = &r.classes.back();
     r.by_name[c->name] = c;
     r.by_type[c->type] = c;
+    if (c->pointer_type != std::type_index(typeid(void))) r.by_type[c->pointer_type] = c;
     return *c;
 }
 

@@ -97,6 +97,7 @@ enum Hook : std::uint32_t {
 struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
+    std::type_index pointer_type = typeid(void);  // typeid(T*): found even where T is only declared
     std::type_index base_type = typeid(void);
     bool is_behaviour = false;
     std::uint32_t hooks = 0;
@@ -212,7 +213,8 @@ template <class T> const TypeDesc* desc_of() {
     else if constexpr (std::is_same_v<D, Quat>) return detail::quat_desc();
     else if constexpr (std::is_same_v<D, Ref<Entity>>) return detail::entity_ref_desc();
     else if constexpr (detail::is_ref<D>::value) {
-        static const TypeDesc d = detail::make_object_ref(typeid(typename detail::is_ref<D>::target));
+        // typeid of the pointer: references may name classes that are only declared here.
+        static const TypeDesc d = detail::make_object_ref(typeid(typename detail::is_ref<D>::target*));
         return &d;
     } else if constexpr (detail::is_vector<D>::value) {
         static const TypeDesc d = detail::make_list<D>();

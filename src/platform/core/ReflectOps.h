@@ -89,6 +89,7 @@ template <class T> ClassInfo& add_record_class(std::string name) {
     ClassInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
+    info.pointer_type = typeid(T*);
     return reflect::add_class(std::move(info));
 }
 
