@@ -54,7 +54,7 @@ TEST(Runner, DumpHasTheAgreedShape) {
               0);
     std::ifstream in(dump);
     auto j = nlohmann::json::parse(in);
-    for (const char* key : {"scene", "store", "labels", "entities", "behaviours", "player_position", "log", "inspect"})
+    for (const char* key : {"scene", "store", "labels", "entities", "behaviours", "player_position", "joysticks", "log", "inspect"})
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["scene"], "Game");
     EXPECT_EQ(j["labels"]["/Canvas/HUD/Money"], "Rp. 0");

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/runner/Targets.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Joystick.h"
 
 #include <map>
 
@@ -44,6 +45,13 @@ nlohmann::json make_dump(Engine& engine, Store* store, const std::vector<std::st
     } else {
         out["player_position"] = nullptr;
     }
+    // What the on-screen joystick reads (a finger on it, else WASD / arrows / a controller).
+    json sticks = json::object();
+    for (Joystick* j : engine.scene().find_all<Joystick>(false)) {
+        Vec2 v = j->value();
+        sticks[j->entity().path()] = json::array({v.x, v.y});
+    }
+    out["joysticks"] = sticks;
     out["time"] = {{"frames", engine.time().frame}, {"scaled", engine.time().time},
                    {"time_scale", engine.time().time_scale}};
     out["log"] = log::last_lines(50);
