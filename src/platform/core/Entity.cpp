@@ -23,7 +23,7 @@ void Entity::set_active(bool on) {
         active_in_hierarchy_ = false;
         return;
     }
-    if (parent_active) scene_->on_entity_activation(this, on);
+    if (parent_active) scene_->on_entity_activation(this);
 }
 
 void Entity::set_active_in_hierarchy(bool on) { active_in_hierarchy_ = on; }
@@ -90,7 +90,7 @@ void Entity::set_parent(Entity* np, bool keep_world) {
     if (scene_ && attached_) {
         bool parent_active = np ? np->active_in_hierarchy_ : true;
         bool now = parent_active && active_self_;
-        if (now != active_in_hierarchy_) scene_->on_entity_activation(this, now);
+        if (now != active_in_hierarchy_) scene_->on_entity_activation(this);
     }
 }
 

@@ -85,7 +85,7 @@ void Scene::disable_behaviour(Behaviour* b) {
 
 // An entity's active-in-hierarchy state changes (it or an ancestor was switched, or it
 // moved under another parent). Creation for the whole subtree comes before enabling.
-void Scene::on_entity_activation(Entity* e, bool active) {
+void Scene::on_entity_activation(Entity* e) {
     std::vector<Entity*> sub;
     auto collect = [&](auto& self, Entity* x, bool parent_active) -> void {
         bool now = parent_active && x->active_self_;
@@ -95,29 +95,33 @@ void Scene::on_entity_activation(Entity* e, bool active) {
         for (Entity* c : x->children_) self(self, c, now);
     };
     bool parent_active = e->parent_ ? e->parent_->active_in_hierarchy_ : true;
-    (void)active;
     collect(collect, e, parent_active);
     if (sub.empty()) return;
     if (sub.front()->active_in_hierarchy_) {
-        for (Entity* x : sub) {
-            for (std::size_t i = 0; i < x->components_.size(); ++i) {
-                Behaviour* b = x->components_[i].get();
-                if (b->created_ || b->destroyed_) continue;
-                register_behaviour(b);
-                b->created_ = true;
-                b->on_create();
-            }
-        }
-        for (Entity* x : sub) {
-            for (std::size_t i = 0; i < x->components_.size(); ++i) {
-                Behaviour* b = x->components_[i].get();
-                if (b->created_ && x->active_in_hierarchy_) enable_behaviour(b);
-            }
-        }
+        create_then_enable(sub);
     } else {
         for (Entity* x : sub)
             for (std::size_t i = 0; i < x->components_.size(); ++i) disable_behaviour(x->components_[i].get());
     }
+}
+
+// Creation for every behaviour of these entities first, then enabling: an enabled call
+// may reach a singleton registered at creation anywhere among them. Calls made on the
+// way may switch entities off again; those are skipped.
+void Scene::create_then_enable(const std::vector<Entity*>& entities) {
+    for (Entity* x : entities)
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Behaviour* b = x->components_[i].get();
+            if (b->created_ || b->destroyed_) continue;
+            register_behaviour(b);
+            b->created_ = true;
+            b->on_create();
+        }
+    for (Entity* x : entities)
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Behaviour* b = x->components_[i].get();
+            if (b->created_ && x->active_in_hierarchy_) enable_behaviour(b);
+        }
 }
 
 void Scene::start_lifecycle(Entity* root) {
@@ -125,7 +129,7 @@ void Scene::start_lifecycle(Entity* root) {
     std::vector<Entity*> all;
     collect_subtree(root, all);
     for (Entity* x : all) x->active_in_hierarchy_ = false;
-    on_entity_activation(root, true);
+    on_entity_activation(root);
 }
 
 void Scene::adopt_roots(const std::vector<Entity*>& new_roots) {
@@ -147,19 +151,7 @@ void Scene::adopt_roots(const std::vector<Entity*>& new_roots) {
         };
         mark(mark, r, true);
     }
-    for (Entity* x : activated)
-        for (std::size_t i = 0; i < x->components_.size(); ++i) {
-            Behaviour* b = x->components_[i].get();
-            if (b->created_ || b->destroyed_) continue;
-            register_behaviour(b);
-            b->created_ = true;
-            b->on_create();
-        }
-    for (Entity* x : activated)
-        for (std::size_t i = 0; i < x->components_.size(); ++i) {
-            Behaviour* b = x->components_[i].get();
-            if (b->created_ && x->active_in_hierarchy_) enable_behaviour(b);
-        }
+    create_then_enable(activated);
 }
 
 // ---- dispatch ------------------------------------------------------------------

@@ -92,8 +92,10 @@ private:
     friend class Entity;
     friend class Behaviour;
 
-    void on_entity_activation(Entity* e, bool active);
+    // Re-reads the active-in-hierarchy state of e and its subtree and runs the lifecycle calls it changes.
+    void on_entity_activation(Entity* e);
     void start_lifecycle(Entity* root);
+    void create_then_enable(const std::vector<Entity*>& entities);
     void collect_subtree(Entity* e, std::vector<Entity*>& out) const;
     void enable_behaviour(Behaviour* b);
     void disable_behaviour(Behaviour* b);
