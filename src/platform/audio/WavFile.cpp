@@ -14,16 +14,16 @@ std::optional<AudioClip> decode(std::string name, std::span<const std::uint8_t> 
         error = SDL_GetError();
         return std::nullopt;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav_format{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wav_format, &buf, &len)) {
         error = std::string("not a readable WAV file: ") + SDL_GetError();
         return std::nullopt;
     }
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = wav_format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+    if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS,
                           static_cast<Uint8>(channels), AudioClip::sample_rate) < 0) {
         error = std::string("unsupported WAV format: ") + SDL_GetError();
         SDL_FreeWAV(buf);
