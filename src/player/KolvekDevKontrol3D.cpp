@@ -18,6 +18,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "player/FixedTouchField.h"
+#include "player/KolvekDevComboAttack.h"
 
 #include <algorithm>
 
@@ -92,6 +93,7 @@ void KolvekDevKontrol3D::on_update() {
         anim->set_float("IDSenjata", static_cast<float>(IDSenjata));
         anim->set_float("IsPakeSenjata", IsPakeSenjata ? 1.0f : 0.0f);
     }
+    if (AttackSystem) AttackSystem->IdTypeAttack = IDSenjata;  // the weapon picks the combo chain
     if (entity().position().y <= kFallLimitY) entity().set_position(kFallBackPoint);
     if (!Meninggol && !DataPermanent::IsLagiNgobrol) control();
     landing_check();
@@ -328,8 +330,6 @@ void KolvekDevKontrol3D::v_CheckSpawner() {
     // Spawn areas refill themselves from here once they exist in the scene.
 }
 
-void KolvekDevKontrol3D::SetMaxDarah() { PlayerHP = MaxHP; }
-
 lp::Entity* KolvekDevKontrol3D::CheckTarget() {
     if (!sensor) return nullptr;
     sensor->scan_now();
@@ -385,6 +385,23 @@ LP_RECORD(K3::Karakter) {
 LP_RECORD(K3::UiSkill) {
     c.field<&K3::UiSkill::TulisanSkill>("TulisanSkill");
     c.field<&K3::UiSkill::GambarSkill>("GambarSkill");
+}
+LP_RECORD(K3::ListDMG) {
+    c.field<&K3::ListDMG::Nama>("Nama");
+    c.field<&K3::ListDMG::AutoHancur>("AutoHancur");
+    c.field<&K3::ListDMG::AutoHide>("AutoHide");
+    c.field<&K3::ListDMG::Knock>("Knock");
+    c.field<&K3::ListDMG::DMGCustom>("DMGCustom");
+    c.field<&K3::ListDMG::Clip>("Clip");
+}
+LP_RECORD(K3::ListPickup) {
+    c.field<&K3::ListPickup::Nama>("Nama");
+    c.field<&K3::ListPickup::AdaParent>("AdaParent");
+    c.field<&K3::ListPickup::Score>("Score");
+    c.field<&K3::ListPickup::Koin>("Koin");
+    c.field<&K3::ListPickup::Darah>("Darah");
+    c.field<&K3::ListPickup::Clip>("Clip");
+    c.field<&K3::ListPickup::Aksi>("Aksi");
 }
 LP_RECORD(K3::CustomEvent) {
     c.field<&K3::CustomEvent::OnTPSMode>("OnTPSMode");
@@ -456,5 +473,43 @@ LP_BEHAVIOUR(KolvekDevKontrol3D, lp::Behaviour) {
     c.op<&K3::HadapMusuhApaEnda>("HadapMusuhApaEnda");
     c.op<&K3::v_EventKamera>("v_EventKamera");
     c.op<&K3::v_CheckSpawner>("v_CheckSpawner");
+
+    // ---- attacks, health, hits and respawn
+    c.field<&K3::SliderDarah>("SliderDarah");
+    c.field<&K3::TeksDamage>("TeksDamage");
+    c.field<&K3::AttackSystem>("AttackSystem");
+    c.field<&K3::Skill1>("Skill1");
+    c.field<&K3::Skill2>("Skill2");
+    c.field<&K3::Skill3>("Skill3");
+    c.field<&K3::Skill4>("Skill4");
+    c.field<&K3::Obj_Ludah>("Obj_Ludah");
+    c.field<&K3::Obj_Tarik_Musuh>("Obj_Tarik_Musuh");
+    c.field<&K3::KarakterObj>("KarakterObj");
+    c.field<&K3::BuayaObj>("BuayaObj");
+    c.field<&K3::UiHilang>("UiHilang");
+    c.field<&K3::gg>("gg");
+    c.field<&K3::pos>("pos");
+    c.field<&K3::ListKenaDamage>("ListKenaDamage");
+    c.field<&K3::ListPickupKoin>("ListPickupKoin");
+    c.field<&K3::OnHitted>("OnHitted");
+    c.field<&K3::OnMeninggal>("OnMeninggal");
+    c.op<&K3::Btn_Attack>("Btn_Attack");
+    c.op<&K3::CheckTarget>("CheckTarget");
+    c.op<&K3::RotasiKeMusuh>("RotasiKeMusuh");
+    c.op<&K3::LoncatKeMusuh>("LoncatKeMusuh");
+    c.op<&K3::TargetOffset>("TargetOffset");
+    c.op<&K3::SpawnPeluru>("SpawnPeluru");
+    c.op<&K3::SpawnAim>("SpawnAim");
+    // An entity path names the spawn point; a template name (or a template file) the thing to spawn.
+    c.op<static_cast<void (K3::*)(lp::Ref<lp::Entity>)>(&K3::SpawnObj)>("SpawnObj");
+    c.op<static_cast<void (K3::*)(lp::Prefab)>(&K3::SpawnObj)>("SpawnObj");
+    c.op<&K3::SetSensor>("SetSensor");
     c.op<&K3::SetMaxDarah>("SetMaxDarah");
+    c.op<&K3::SetMaxDarahAja>("SetMaxDarahAja");
+    c.op<&K3::SetTextDarah>("SetTextDarah");
+    c.op<&K3::TambahDarah>("TambahDarah");
+    c.op<&K3::KnockCustom>("KnockCustom");
+    c.op<&K3::Knocked>("Knocked");
+    c.op<&K3::CheckDarah>("CheckDarah");
+    c.op<&K3::v_ResetKarakter>("v_ResetKarakter");
 }

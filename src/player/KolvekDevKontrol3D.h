@@ -4,6 +4,8 @@
 // the character's animation, jumps, bounces on trampolines, lands, keeps the saved
 // position and switches between the third- and first-person camera. One per
 // playable scene, reached through `instance`.
+#include "platform/audio/AudioClipAsset.h"
+#include "platform/core/Asset.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneEvent.h"
 
@@ -19,9 +21,11 @@ class Label;
 class UiImage;
 class Sprite;
 class DetectionSensor;
-template <class T> class Asset;
+class Slider;
+class DamageNumbers;
 } // namespace lp
 class FixedTouchField;
+class KolvekDevComboAttack;
 
 class KolvekDevKontrol3D : public lp::Behaviour {
 public:
@@ -134,7 +138,6 @@ public:
     void HadapMusuhApaEnda(bool check) { HadapMusuh = check; }
     void v_EventKamera(std::string key, float waktu);
     void v_CheckSpawner();
-    void SetMaxDarah();
     // The nearest object the sensor detects, or none (refreshes the sensor at once).
     lp::Entity* CheckTarget();
 
@@ -151,4 +154,72 @@ private:
     lp::Sequence emote_end();
 
     lp::SequenceHandle mesh_sequence_;
+
+    // ==== attacks, health, hits and respawn ======================================
+    // (bodies in KolvekDevKontrol3DCombat.cpp and KolvekDevKontrol3DHealth.cpp)
+public:
+    // What a tagged damage volume does to the player when it touches it.
+    struct ListDMG {
+        std::string Nama;  // tag of the damaging entity; "Ilmu" also plays the knock-back
+        bool AutoHancur = false;
+        bool AutoHide = false;
+        bool Knock = false;
+        std::int32_t DMGCustom = 0;
+        lp::AudioClipAsset Clip;
+    };
+    // What a tagged pick-up pays when the player touches it.
+    struct ListPickup {
+        std::string Nama;
+        bool AdaParent = false;  // the pick-up is part of a bigger object: remove that
+        std::int32_t Score = 0;
+        std::int32_t Koin = 0;
+        std::int32_t Darah = 0;
+        lp::AudioClipAsset Clip;
+        lp::SceneEvent Aksi;
+    };
+
+    lp::Ref<lp::Slider> SliderDarah;       // the HP bar; its label is a child
+    lp::Ref<lp::DamageNumbers> TeksDamage;
+    lp::Ref<KolvekDevComboAttack> AttackSystem;
+    lp::Prefab Skill1, Skill2, Skill3, Skill4;
+    lp::Prefab Obj_Ludah;
+    lp::Prefab Obj_Tarik_Musuh;
+    lp::Ref<lp::Entity> KarakterObj, BuayaObj, UiHilang;
+    lp::Ref<lp::Entity> gg;   // the last thing the player fired or spawned
+    lp::Ref<lp::Entity> pos;  // where SpawnObj puts things
+    std::vector<ListDMG> ListKenaDamage;
+    std::vector<ListPickup> ListPickupKoin;
+    lp::SceneEvent OnHitted;
+    lp::SceneEvent OnMeninggal;
+
+    void on_trigger_enter(const lp::Contact& c) override;
+
+    // ---- attacks
+    void Btn_Attack(std::int32_t id);
+    void RotasiKeMusuh();
+    void LoncatKeMusuh();
+    lp::Vec3 TargetOffset(lp::Ref<lp::Entity> target) const;
+    void SpawnPeluru(std::int32_t IdSerangan);
+    void SpawnAim(std::int32_t IdSerangan);
+    void SpawnObj(lp::Ref<lp::Entity> _pos) { pos = std::move(_pos); }
+    void SpawnObj(lp::Prefab obj);
+    void SetSensor(float angka);
+
+    // ---- health
+    void SetMaxDarah();
+    void SetMaxDarahAja();
+    void SetTextDarah();
+    void TambahDarah(std::int32_t Darah);
+    void KnockCustom(float Knock);
+    void Knocked();
+    void CheckDarah();
+    void v_ResetKarakter();
+
+private:
+    lp::Entity* copy_projectile(std::int32_t IdSerangan);
+    void take_damage(const ListDMG& d, lp::Entity& other);
+    void take_pickup(const ListPickup& p, lp::Entity& other);
+    lp::Sequence death_sequence();
+
+    lp::SequenceHandle death_sequence_;
 };

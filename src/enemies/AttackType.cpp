@@ -1,0 +1,3 @@
+#include "enemies/AttackType.h"
+
+LP_BEHAVIOUR(AttackType, lp::Behaviour) { c.field<&AttackType::TipeAtk>("TipeAtk"); }
