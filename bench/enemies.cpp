@@ -13,6 +13,8 @@
 #include "platform/util/Random.h"
 #include "player/KolvekDevKontrol3D.h"
 
+#include "GameBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -75,30 +77,21 @@ void BM_EnemiesChasing(benchmark::State& state) {
 BENCHMARK(BM_EnemiesChasing)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrameArenaFight(benchmark::State& state) {
-    lp::log::set_console(false);
-    auto store = lp::Store::open(":memory:");
-    lp::set_progress(store.get());
-    lp::Random::game().seed(1);
-    {
-        lp::Engine engine;
-        lp::LoadErrors errors;
-        if (!engine.load_scene_now("Game", errors)) {
-            state.SkipWithError("Game.json did not load");
-            return;
-        }
-        for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60);
-        if (KolvekDevKontrol3D::instance) KolvekDevKontrol3D::instance->v_PindahLokasi({186, 3.6, 74});
-        auto brains = engine.scene().find_all<En_Musuh_Movement>();
-        for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60);
-        for (auto* b : brains) {
-            if (KolvekDevKontrol3D::instance) b->Pos_Target = &KolvekDevKontrol3D::instance->entity();
-            b->v_Active();
-        }
-        for (int i = 0; i < 120; ++i) engine.frame(1.0f / 60);
-        for (auto _ : state) engine.frame(1.0f / 60);
-        state.counters["enemies"] = static_cast<double>(brains.size());
+    GameBench game;
+    if (!game.loaded()) {
+        state.SkipWithError("Game.json did not load");
+        return;
     }
-    lp::set_progress(nullptr);
+    if (KolvekDevKontrol3D::instance) KolvekDevKontrol3D::instance->v_PindahLokasi({186, 3.6, 74});
+    auto brains = game.engine().scene().find_all<En_Musuh_Movement>();
+    game.run(10);
+    for (auto* b : brains) {
+        if (KolvekDevKontrol3D::instance) b->Pos_Target = &KolvekDevKontrol3D::instance->entity();
+        b->v_Active();
+    }
+    game.run(120);
+    for (auto _ : state) game.engine().frame(1.0f / 60);
+    state.counters["enemies"] = static_cast<double>(brains.size());
 }
 BENCHMARK(BM_GameFrameArenaFight)->Unit(benchmark::kMicrosecond);
 
