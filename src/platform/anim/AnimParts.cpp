@@ -19,9 +19,9 @@ void AnimParts::apply(Entity& root, const std::vector<AnimFrame::Pose>& poses) {
     for (const auto& pose : poses) {
         Entity* part = find(root, pose.path);
         if (!part) continue;
-        if (pose.has_position()) part->set_local_position(pose.position);
-        if (pose.has_rotation()) part->set_local_rotation(pose.rotation);
-        if (pose.has_scale()) part->set_local_scale(pose.scale);
+        part->set_local_transform(pose.has_position() ? pose.position : part->local_position(),
+                                  pose.has_rotation() ? pose.rotation : part->local_rotation(),
+                                  pose.has_scale() ? pose.scale : part->local_scale());
     }
 }
 

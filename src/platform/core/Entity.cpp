@@ -129,15 +129,29 @@ const Mat4& Entity::world_matrix() const {
     return world_;
 }
 
+// Writing the value a transform already has changes nothing: animation writes every
+// part's pose every frame, most of it unchanged, and marking costs a subtree walk.
 void Entity::set_local_position(const Vec3& p) {
+    if (p == local_position_) return;
     local_position_ = p;
     mark_dirty();
 }
 void Entity::set_local_rotation(const Quat& r) {
-    local_rotation_ = glm::normalize(r);
+    Quat n = glm::normalize(r);
+    if (n == local_rotation_) return;
+    local_rotation_ = n;
+    mark_dirty();
+}
+void Entity::set_local_transform(const Vec3& p, const Quat& r, const Vec3& s) {
+    Quat n = glm::normalize(r);
+    if (p == local_position_ && n == local_rotation_ && s == local_scale_) return;
+    local_position_ = p;
+    local_rotation_ = n;
+    local_scale_ = s;
     mark_dirty();
 }
 void Entity::set_local_scale(const Vec3& s) {
+    if (s == local_scale_) return;
     local_scale_ = s;
     mark_dirty();
 }
@@ -164,8 +178,13 @@ void Entity::set_rotation(const Quat& r) {
 }
 
 void Entity::set_position_and_rotation(const Vec3& p, const Quat& r) {
-    set_position(p);
-    set_rotation(r);
+    // One walk of the subtree for both (physics writes every body's pose each step).
+    Vec3 lp = parent_ ? parent_->inverse_transform_point(p) : p;
+    Quat lr = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+    if (lp == local_position_ && lr == local_rotation_) return;
+    local_position_ = lp;
+    local_rotation_ = lr;
+    mark_dirty();
 }
 
 Vec3 Entity::forward() const { return rotation() * math::forward; }

@@ -59,6 +59,8 @@ public:
     void set_local_position(const Vec3& p);
     void set_local_rotation(const Quat& r);
     void set_local_scale(const Vec3& s);
+    // All three at once (one change for the subtree instead of three).
+    void set_local_transform(const Vec3& p, const Quat& r, const Vec3& s);
     void set_local_euler(const Vec3& degrees) { set_local_rotation(math::euler(degrees)); }
     Vec3 local_euler() const { return math::to_euler(local_rotation_); }
 
