@@ -287,22 +287,6 @@ int Renderer::end_frame() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    if (setup_.sky.enabled) {
-        if (ShaderEntry* sky = shaders_.find("Sky")) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            sky->shader->use();
-            sky->shader->set("u_inverse_view_projection", glm::inverse(view_projection_));
-            sky->shader->set("u_sky_top", setup_.sky.top);
-            sky->shader->set("u_sky_horizon", setup_.sky.horizon);
-            sky->shader->set("u_sky_bottom", setup_.sky.bottom);
-            glBindVertexArray(empty_vao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++calls;
-        }
-    }
-
     // Solid meshes grouped so each (shader, material, mesh) is one instanced call;
     // transparent ones far to near, merging neighbours that happen to match.
     auto key = [](const Item& i) { return std::tuple(i.shader, i.material, i.mesh); };
@@ -319,6 +303,24 @@ int Renderer::end_frame() {
                      GL_STREAM_DRAW);
     }
 
+    // The sky goes after the solid meshes, at the far plane behind a depth test, so
+    // only the pixels nothing covers are shaded for it (software GL is fill-bound).
+    auto draw_sky = [&] {
+        if (!setup_.sky.enabled) return;
+        ShaderEntry* sky = shaders_.find("Sky");
+        if (!sky) return;
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        sky->shader->use();
+        sky->shader->set("u_inverse_view_projection", glm::inverse(view_projection_));
+        sky->shader->set("u_sky_top", setup_.sky.top);
+        sky->shader->set("u_sky_horizon", setup_.sky.horizon);
+        sky->shader->set("u_sky_bottom", setup_.sky.bottom);
+        glBindVertexArray(empty_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++calls;
+    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     std::set<const Shader*> prepared;
@@ -363,6 +365,7 @@ int Renderer::end_frame() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     draw_list(opaque_, 0, false);
+    draw_sky();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     draw_list(transparent_, opaque_.size(), true);
