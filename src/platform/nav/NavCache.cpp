@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -83,7 +84,9 @@ bool NavCache::store(std::uint64_t hash, const unsigned char* data, int size) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     // Written beside the final name and renamed, so a crash never leaves half a file.
-    const std::string temp = path + ".part";
+    // The temporary name is this process's own: test programs running at once may
+    // build the same mesh.
+    const std::string temp = path + ".part" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         Header h{};
