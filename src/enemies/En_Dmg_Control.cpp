@@ -198,12 +198,8 @@ lp::AudioClipAsset DC::ClipSuara(std::int32_t id) const {
 }
 
 lp::Vec3 DC::TargetOffset(lp::Ref<lp::Entity> target) const {
-    const lp::Vec3 me = entity().position();
-    if (!target) return me;
-    const lp::Vec3 t = target->position();
-    const float d = glm::distance(me, t);
-    if (d < kTargetGap) return me;
-    return t + (me - t) / d * kTargetGap;
+    if (!target) return entity().position();
+    return lp::math::stand_off(entity().position(), target->position(), kTargetGap);
 }
 
 LP_RECORD(DC::AirboneSet) {

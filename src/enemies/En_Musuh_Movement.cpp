@@ -27,7 +27,6 @@ constexpr float kGroundRay = 0.2f;
 constexpr float kRayLift = 0.05f;
 constexpr float kTargetGap = 0.9f;
 
-float frame_dt() { return lp::Engine::exists() ? lp::Engine::current().time().delta : 0.0f; }
 double game_time() { return lp::Engine::exists() ? lp::Engine::current().time().time : 0.0; }
 
 // Where the main camera looks (flattened or not, as the position queries use it).
@@ -69,7 +68,7 @@ const char* EM::band_name(StateRange r) {
 }
 
 void EM::on_update() {
-    const float dt = frame_dt();
+    const float dt = lp::time().delta;
     if (IsActive) {
         if (Pos_Target) {
             DistanceToPlayer = glm::distance(entity().position(), Pos_Target->position());
@@ -310,7 +309,7 @@ void EM::EnMove() {
 }
 
 void EM::strafe_step() {
-    DataGerakKiriKanan += frame_dt();
+    DataGerakKiriKanan += lp::time().delta;
     if (DataGerakKiriKanan <= kStrafeStandSeconds) {
         play_alias("Idle");
         set_nav_speed(0);
@@ -388,12 +387,8 @@ lp::Vec3 EM::v_GetPosFromPlayer(float offset) const {
 }
 
 lp::Vec3 EM::TargetOffset(lp::Ref<lp::Entity> target) const {
-    const lp::Vec3 me = entity().position();
-    if (!target) return me;
-    const lp::Vec3 t = target->position();
-    const float d = glm::distance(me, t);
-    if (d < kTargetGap) return me;
-    return t + (me - t) / d * kTargetGap;
+    if (!target) return entity().position();
+    return lp::math::stand_off(entity().position(), target->position(), kTargetGap);
 }
 
 void EM::v_SetPosBehindPlayer() {

@@ -23,8 +23,6 @@ constexpr float kAfterAttack = 0.2f;
 constexpr float kSlideToTarget = 0.5f;
 constexpr float kKnockRecover = 0.2f;
 constexpr float kTurnedSpeed = 360.0f;
-
-float frame_dt() { return lp::Engine::exists() ? lp::Engine::current().time().delta : 0.0f; }
 } // namespace
 
 // ---- choosing an attack -----------------------------------------------------------
@@ -32,7 +30,7 @@ float frame_dt() { return lp::Engine::exists() ? lp::Engine::current().time().de
 void EM::v_CoolDownATKCheck() {
     const auto phase = static_cast<std::size_t>(Phase);
     if (phase >= en_Attack.size()) return;
-    const float dt = frame_dt();
+    const float dt = lp::time().delta;
     for (_Attack& group : en_Attack[phase]._attacklist)
         for (DataATK& atk : group.ATK) atk.tick(dt);
 }
@@ -192,13 +190,8 @@ lp::Sequence EM::v_move_2() {
     state = State::Chase;
 }
 
-lp::Sequence EM::v_move_() {
-    IsFacePlayer = true;
-    state = State::Chase;
-    co_await lp::wait(1);
-    IsAttack = false;
-    state = State::Chase;
-}
+// The medium-band recovery is the same move as the near one.
+lp::Sequence EM::v_move_() { return v_move_2(); }
 
 lp::Sequence EM::v_move_run() {
     state = State::Chase;

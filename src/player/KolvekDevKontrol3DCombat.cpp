@@ -63,13 +63,8 @@ void KolvekDevKontrol3D::LoncatKeMusuh() {
 }
 
 lp::Vec3 KolvekDevKontrol3D::TargetOffset(lp::Ref<lp::Entity> target) const {
-    lp::Vec3 me = entity().position();
-    if (!target) return me;
-    lp::Vec3 there = target->position();
-    lp::Vec3 toward = me - there;
-    float dist = lp::math::length(toward);
-    if (dist <= kLeapStandOff) return me;
-    return there + toward * (kLeapStandOff / dist);
+    if (!target) return entity().position();
+    return lp::math::stand_off(entity().position(), target->position(), kLeapStandOff);
 }
 
 lp::Entity* KolvekDevKontrol3D::copy_projectile(std::int32_t IdSerangan) {

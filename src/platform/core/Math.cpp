@@ -56,6 +56,13 @@ Vec3 project_on_plane(const Vec3& v, const Vec3& normal) {
     return v - normal * (glm::dot(v, normal) / n2);
 }
 
+Vec3 stand_off(const Vec3& from, const Vec3& target, float gap) {
+    Vec3 toward = from - target;
+    float d = glm::length(toward);
+    if (d <= gap) return from;
+    return target + toward * (gap / d);
+}
+
 Quat angle_axis(float degrees, const Vec3& axis) {
     Vec3 n = normalized(axis);
     if (n == Vec3(0)) return Quat(1, 0, 0, 0);

@@ -40,6 +40,9 @@ float distance(const Vec3& a, const Vec3& b);
 float angle(const Vec3& from, const Vec3& to);  // unsigned, degrees
 float signed_angle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Vec3 project_on_plane(const Vec3& v, const Vec3& normal);
+// The point `gap` short of `target` on the way from `from` (a leap or slide that stops
+// in front of someone); `from` itself when it is already that close.
+Vec3 stand_off(const Vec3& from, const Vec3& target, float gap);
 
 Quat euler(const Vec3& degrees);                // Z, then X, then Y
 inline Quat euler(float x, float y, float z) { return euler(Vec3{x, y, z}); }
